@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+
+#include "host/archive/HostVisitRecord.h"
+#include "host/platform/HostExport.h"
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace orvex {
+
+// The department's record of its visits, asset by asset, behind Qt SQL: an SQLite file of the
+// technician's own, or a shared PostgreSQL database. One schema for both, brought up to date by
+// numbered migrations when it is opened. Every failure raises kErrDatabase with what went wrong
+// and where; nothing is changed by a store that fails.
+class ORVEX_HOST_EXPORT HostResultsDatabase {
+public:
+    static constexpr int32_t kErrDatabase = static_cast<int32_t>(0x8004A6E0u);
+    // The schema this build reads and writes.
+    static constexpr int kSchemaVersion = 1;
+
+    enum class Stored { New, AlreadyThere };
+    struct Visit {
+        HostVisitRecord record;
+        QString file;
+        QString archived;
+        // The rows no longer match the checksum stored with them.
+        bool altered = false;
+    };
+
+    // "postgresql://user[:password]@host[:port]/name", "sqlite:PATH" or a path. Empty: the
+    // location $ORVEX_DATABASE names, else $XDG_DATA_HOME/Orvex/results.sqlite (created on first use).
+    explicit HostResultsDatabase(const QString& url = {});
+    ~HostResultsDatabase();
+    HostResultsDatabase(const HostResultsDatabase&) = delete;
+    HostResultsDatabase& operator=(const HostResultsDatabase&) = delete;
+
+    // Stores the visit, read from the sequence file at file; a visit already stored (the same
+    // content) is left as it is.
+    Stored Store(const HostVisitRecord& visit, const QString& file);
+    // The asset's visits, newest first; at most limit of them when limit > 0.
+    QList<Visit> History(const QString& assetId, int limit = 0);
+    // Where the database is, as a technician may be told (no password).
+    const QString& Location() const { return m_location; }
+
+    static QString DefaultUrl();
+
+private:
+    QSqlDatabase Database() const;
+    void Migrate();
+    // Begins a transaction that writers take one at a time.
+    void BeginWriting(QSqlDatabase& database);
+    static void RollBack(QSqlDatabase& database);
+    // A statement that cannot be prepared (transactions, schema, settings).
+    void Direct(QSqlDatabase& database, const QString& sql, const QString& what) const;
+    [[noreturn]] void Fail(const QString& what, const QString& why) const;
+    // Runs a prepared query; a failure raises, naming what was being done.
+    void Run(QSqlQuery& query, const QString& what) const;
+    // Prepares the statement, binds the values in order and runs it.
+    QSqlQuery Run(QSqlDatabase& database, const QString& sql, const QVariantList& values,
+                  const QString& what) const;
+
+    QString m_connection;
+    QString m_location;
+    bool m_postgres = false;
+};
+
+}  // namespace orvex
