@@ -28,6 +28,10 @@ public:
     static constexpr int kSchemaVersion = 1;
 
     enum class Stored { New, AlreadyThere };
+    // A reader opens the database read-only (SQLite's read-only mode, a PostgreSQL session whose
+    // transactions are read-only, so a role with SELECT alone reads), runs no migration and creates
+    // nothing: where there is no database yet it finds no visits.
+    enum class Access { Write, Read };
     struct Visit {
         HostVisitRecord record;
         QString file;
@@ -38,7 +42,7 @@ public:
 
     // "postgresql://user[:password]@host[:port]/name", "sqlite:PATH" or a path. Empty: the
     // location $ORVEX_DATABASE names, else $XDG_DATA_HOME/Orvex/results.sqlite (created on first use).
-    explicit HostResultsDatabase(const QString& url = {});
+    explicit HostResultsDatabase(const QString& url = {}, Access access = Access::Write);
     ~HostResultsDatabase();
     HostResultsDatabase(const HostResultsDatabase&) = delete;
     HostResultsDatabase& operator=(const HostResultsDatabase&) = delete;
@@ -60,6 +64,8 @@ public:
 private:
     QSqlDatabase Database() const;
     void Migrate();
+    // A reader's check that the schema is this program's; none there: no visits.
+    void CheckSchema();
     // Begins a transaction that writers take one at a time.
     void BeginWriting(QSqlDatabase& database);
     static void RollBack(QSqlDatabase& database);
@@ -75,6 +81,9 @@ private:
     QString m_connection;
     QString m_location;
     bool m_postgres = false;
+    Access m_access = Access::Write;
+    // A reader found no database, or one without the schema: it holds no visits.
+    bool m_absent = false;
 };
 
 }  // namespace orvex
