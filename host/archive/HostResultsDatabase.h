@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/archive/HostRevision.h"
 #include "host/archive/HostVisitRecord.h"
 #include "host/platform/HostExport.h"
 
@@ -21,13 +23,19 @@ class IPlugIn;
 // technician's own, or a shared PostgreSQL database. One schema for both, brought up to date by
 // numbered migrations when it is opened. Every failure raises kErrDatabase with what went wrong
 // and where; nothing is changed by a store that fails.
+//
+// Rows are only ever added. A visit stored again after a change is a new revision of it, and every
+// revision is sealed in a chain (HostRevision), so what was stored can be proven whole or shown
+// where it was changed.
 class ORVEX_HOST_EXPORT HostResultsDatabase {
 public:
     static constexpr int32_t kErrDatabase = static_cast<int32_t>(0x8004A6E0u);
     // The schema this build reads and writes.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
-    enum class Stored { New, AlreadyThere };
+    // New: the visit's first revision; Revised: a further one; AlreadyThere: its newest revision
+    // holds this content already.
+    enum class Stored { New, Revised, AlreadyThere };
     // A reader opens the database read-only (SQLite's read-only mode, a PostgreSQL session whose
     // transactions are read-only, so a role with SELECT alone reads), runs no migration and creates
     // nothing: where there is no database yet it finds no visits.
@@ -35,9 +43,31 @@ public:
     struct Visit {
         HostVisitRecord record;
         QString file;
-        QString archived;
-        // The rows no longer match the checksum stored with them.
+        HostRevision revision;
+        // The rows no longer match the checksum the revision sealed.
         bool altered = false;
+        // The revision's seal does not follow from the one stored before it: something before it
+        // in the store was inserted, deleted, moved or changed.
+        bool broken = false;
+    };
+    // Where the chain of seals does not hold, and why.
+    struct Break {
+        // The revision's place in the chain (from 1); 0 for rows no revision seals.
+        qint64 position = 0;
+        QString visit;
+        int revision = 0;
+        QString assetId;
+        QString performed;
+        QString what;
+    };
+    struct Verification {
+        qint64 revisions = 0;
+        qint64 visits = 0;
+        QList<Break> breaks;
+        // The newest revision: its seal stands for the whole store.
+        HostRevision last;
+        // The revision whose seal begins with the one asked for, with its asset and performed time.
+        std::optional<Visit> sealed;
     };
 
     // "postgresql://user[:password]@host[:port]/name", "sqlite:PATH" or a path. Empty: the
@@ -47,16 +77,28 @@ public:
     HostResultsDatabase(const HostResultsDatabase&) = delete;
     HostResultsDatabase& operator=(const HostResultsDatabase&) = delete;
 
-    // Stores the visit, read from the sequence file at file; a visit already stored (the same
-    // content) is left as it is.
-    Stored Store(const HostVisitRecord& visit, const QString& file);
+    // Stores the visit, read from the sequence file at file, as a revision of it; command names
+    // what stored it ("run", "archive", "open"). A visit whose newest revision holds the same content
+    // is left as it is. A file from before visits had an identity is the visit of its path.
+    Stored Store(const HostVisitRecord& visit, const QString& file, const QString& command);
     // Stores the visit as the sequence file holds it, which is what archiving the file again finds
     // (a run's memory holds more digits than the file keeps). None: the file names no asset or no
     // test of it was performed, and there is nothing to keep.
-    std::optional<Stored> StoreFile(std::shared_ptr<IPlugIn> plugIn, const QString& file);
-    // The asset's visits, newest first; at most limit of them when limit > 0; with a key, only
-    // those that hold a reading of that key.
+    std::optional<Stored> StoreFile(std::shared_ptr<IPlugIn> plugIn, const QString& file,
+                                    const QString& command);
+    // The asset's visits, each once as its newest revision, newest first; at most limit of them
+    // when limit > 0; with a key, only those that hold a reading of that key.
     QList<Visit> History(const QString& assetId, int limit = 0, const QString& key = {});
+    // Every revision of the visit, oldest first.
+    QList<Visit> Revisions(const QString& visit);
+    // Judges visits read without their whole record (Readings): altered and broken.
+    void Judge(QList<Visit>& visits);
+    // The newest revision of the visit when it holds this content; none when the visit was never
+    // stored so.
+    std::optional<HostRevision> Sealing(const HostVisitRecord& visit, const QString& file);
+    // Walks the whole chain of seals and every stored row. seal: a seal as paper shows it, looked
+    // up as well (HostRevision::Typed).
+    Verification Verify(const QString& seal = {});
     // The newest visits (at most limit) of the asset performed before `before` (ISO 8601 in UTC, as
     // visits are stored) that hold the reading key of the test testId as a number, each with that one
     // test and reading alone: the points of a trend, in one query. The test is taken as a trend
@@ -67,13 +109,28 @@ public:
     const QString& Location() const { return m_location; }
 
     static QString DefaultUrl();
+    // The identity a visit is stored under.
+    static QString Identity(const HostVisitRecord& visit, const QString& file);
 
 private:
+    // Fills in the tests and readings of the visits keyed by their row ids, in one query.
+    void ReadTests(QSqlDatabase& database, QHash<qint64, HostVisitRecord*>& records,
+                   const QString& what) const;
+    // The visits a query found (columns as kVisitColumns), their tests and readings, and whether each
+    // is altered or after a break.
+    QList<Visit> ReadVisits(QSqlDatabase& database, QSqlQuery& found, const QString& what) const;
+    // Seals the visits no revision seals yet, in the order they were stored: what a database
+    // from before the seals held.
+    void SealStored(QSqlDatabase& database);
+    // The newest seal, under the writer's lock; empty in a new chain.
+    QString LastSeal(QSqlDatabase& database, const QString& what) const;
     QSqlDatabase Database() const;
     void Migrate(QSqlDatabase& database);
     // Makes a new SQLite database whole beside its place and links it in: no process ever finds an
     // empty file there, so an empty one is a database that lost its content.
     void CreateSqliteFile();
+    // The schema version stored, -1 without one; one newer than this program's raises.
+    int StoredVersion(QSqlDatabase& database) const;
     // A reader's check that the schema is this program's; none there: no visits.
     void CheckSchema();
     // Begins a transaction that writers take one at a time.
@@ -82,6 +139,10 @@ private:
     // A statement that cannot be prepared (transactions, schema, settings).
     void Direct(QSqlDatabase& database, const QString& sql, const QString& what) const;
     [[noreturn]] void Fail(const QString& what, const QString& why) const;
+    // SQLite's own check of every page; a damaged file raises, naming what it found.
+    void CheckFile(QSqlDatabase& database) const;
+    // The query's next row; a read that stops on an error (a damaged page) raises.
+    bool Next(QSqlQuery& query, const QString& what) const;
     // Runs a prepared query; a failure raises, naming what was being done.
     void Run(QSqlQuery& query, const QString& what) const;
     // Prepares the statement, binds the values in order and runs it.
