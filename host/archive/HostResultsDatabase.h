@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,12 @@ class ORVEX_HOST_EXPORT HostResultsDatabase {
 public:
     static constexpr int32_t kErrDatabase = HostErrors::kDatabase;
     // The schema this build reads and writes.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
+    // The first schema that keeps test intervals; a reader takes the one before as well.
+    static constexpr int kIntervalsVersion = 3;
+    // An asset's test interval in months unless one is set, and the longest one set (50 years).
+    static constexpr int kDefaultInterval = 12;
+    static constexpr int kLongestInterval = 600;
 
     // New: the visit's first revision; Revised: a further one; AlreadyThere: its newest revision
     // holds this content already.
@@ -69,6 +75,30 @@ public:
         std::optional<Visit> sealed;
     };
 
+    // An asset with its test interval and its newest complete (passed or failed) visit, read without
+    // its tests: Judge() tells whether the store vouches for it.
+    struct Due {
+        QString assetId;
+        int months = kDefaultInterval;
+        // None was completed: last holds the asset id alone.
+        bool visited = false;
+        Visit last;
+    };
+    // A reading with a number judged against limits in the newest revision of a visit.
+    struct Judged {
+        QString assetId;
+        int testId = 0;
+        QString key;
+        QString testName;
+        QString description;
+        QString unit;
+        QString performed;
+        double value = 0.0;
+        QList<HostVisitRecord::Limit> limits;
+        QString makeModel;
+        QString location;
+    };
+
     // "postgresql://user[:password]@host[:port]/name", "sqlite:PATH" or a path. Empty: the
     // location $ORVEX_DATABASE names, else $XDG_DATA_HOME/Orvex/results.sqlite (created on first use).
     explicit HostResultsDatabase(const QString& url = {}, Access access = Access::Write);
@@ -100,6 +130,13 @@ public:
     // takes it (the one at position, else the first of that test id); altered is not judged there.
     QList<Visit> Readings(const QString& assetId, int testId, int position, const QString& key,
                           const QString& before, int limit);
+    // Sets the asset's test interval (1 to kLongestInterval months); an asset not stored yet is added.
+    void SetInterval(const QString& assetId, int months);
+    // Every asset, by id, with its interval and newest complete visit: one query.
+    QList<Due> Dues();
+    // Every judged reading of every asset, ordered by asset, test id, key and time, one at a time:
+    // one query, and memory does not grow with the store.
+    void EachJudged(const std::function<void(const Judged&)>& each);
     // Where the database is, as a technician may be told (no password).
     const QString& Location() const { return m_location; }
 
@@ -152,6 +189,8 @@ private:
     Access m_access = Access::Write;
     // A reader found no database, or one without the schema: it holds no visits.
     bool m_absent = false;
+    // The schema version the database holds.
+    int m_version = kSchemaVersion;
 };
 
 }  // namespace orvex
