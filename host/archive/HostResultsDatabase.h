@@ -99,8 +99,9 @@ public:
         QString location;
     };
 
-    // "postgresql://user[:password]@host[:port]/name", "sqlite:PATH" or a path. Empty: the
-    // location $ORVEX_DATABASE names, else $XDG_DATA_HOME/Orvex/results.sqlite (created on first use).
+    // "postgresql://user[:password]@host[:port]/name[?parameters]" (HostDatabaseUrl), "sqlite:PATH"
+    // or a path. Empty: the location $ORVEX_DATABASE names, else $XDG_DATA_HOME/Orvex/results.sqlite
+    // (created on first use).
     explicit HostResultsDatabase(const QString& url = {}, Access access = Access::Write);
     ~HostResultsDatabase();
     HostResultsDatabase(const HostResultsDatabase&) = delete;
